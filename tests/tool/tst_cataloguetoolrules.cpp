@@ -28,6 +28,14 @@ QStringList lines(const QList<Bookmark> &marks)
 
 const QString doctype = u"<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"_qs;
 
+// The permanent target as --fix-redirects would write it, or why not.
+QString kept(const checkrules::Result &result)
+{
+    const QUrl target = result.permanentTarget();
+    const QString unfit = checkrules::unfitTarget(result.address, target);
+    return target.isEmpty() || unfit.isEmpty() ? target.toString() : u"none: "_qs + unfit;
+}
+
 } // namespace
 
 // The pure rules of kelvane-catalogue: the bookmark file, the import's
@@ -254,7 +262,10 @@ private slots:
         QCOMPARE(summary.refused, 0);
     }
 
-    // Answers in order, each "code" or "code>location"; HEAD first.
+    // Answers in order, each "code", "code>location" or
+    // "code>location>set-cookie"; HEAD first. The address checked is
+    // http://a.org/a, or the first item when it is "@address". A permanent
+    // target the catalogue must not take shows as "keep none: why".
     void checkOutcomes_data()
     {
         QTest::addColumn<QStringList>("answers");
@@ -275,15 +286,24 @@ private slots:
         QTest::newRow("307 after 301 keeps the permanent part")
             << QStringList{u"301>https://a.org/"_qs, u"307>/login"_qs, u"200"_qs}
             << u"redirected 200 temporary https://a.org/login keep https://a.org/"_qs;
-        QTest::newRow("404") << QStringList{u"404"_qs} << u"dead 404 HTTP 404"_qs;
-        QTest::newRow("500") << QStringList{u"500"_qs} << u"dead 500 HTTP 500"_qs;
+        QTest::newRow("404") << QStringList{u"404"_qs, u"404"_qs} << u"dead 404 HTTP 404"_qs;
+        QTest::newRow("500") << QStringList{u"500"_qs, u"500"_qs} << u"dead 500 HTTP 500"_qs;
         QTest::newRow("301 to a dead page")
-            << QStringList{u"301>/gone"_qs, u"410"_qs} << u"dead 410 HTTP 410"_qs;
+            << QStringList{u"301>/gone"_qs, u"410"_qs, u"410"_qs} << u"dead 410 HTTP 410"_qs;
         QTest::newRow("405 on HEAD, then GET") << QStringList{u"405"_qs, u"200"_qs} << u"ok 200"_qs;
         QTest::newRow("501 on HEAD, then GET 404")
             << QStringList{u"501"_qs, u"404"_qs} << u"dead 404 HTTP 404"_qs;
         QTest::newRow("405 on GET is dead")
             << QStringList{u"405"_qs, u"405"_qs} << u"dead 405 HTTP 405"_qs;
+        QTest::newRow("403 on HEAD, then GET") << QStringList{u"403"_qs, u"200"_qs} << u"ok 200"_qs;
+        QTest::newRow("404 on HEAD, then GET") << QStringList{u"404"_qs, u"200"_qs} << u"ok 200"_qs;
+        QTest::newRow("403 on GET is refused, not dead")
+            << QStringList{u"403"_qs, u"403"_qs}
+            << u"unreachable 403 refused by the server (HTTP 403)"_qs;
+        QTest::newRow("401 on GET") << QStringList{u"405"_qs, u"401"_qs}
+                                    << u"unreachable 401 refused by the server (HTTP 401)"_qs;
+        QTest::newRow("429 on GET") << QStringList{u"429"_qs, u"429"_qs}
+                                    << u"unreachable 429 refused by the server (HTTP 429)"_qs;
         QTest::newRow("redirect without an address")
             << QStringList{u"302"_qs} << u"dead 302 HTTP 302 without a new address"_qs;
         QTest::newRow("loop back to the start")
@@ -291,6 +311,53 @@ private slots:
             << u"unreachable 302 redirect loop at http://a.org/a"_qs;
         QTest::newRow("loop to itself")
             << QStringList{u"301>/a"_qs} << u"unreachable 301 redirect loop at http://a.org/a"_qs;
+        QTest::newRow("back to the start with a new cookie is no loop")
+            << QStringList{u"302>/b>sid=1"_qs, u"302>/a"_qs, u"200"_qs}
+            << u"redirected 200 temporary http://a.org/a keep "_qs;
+        QTest::newRow("back again with the same cookie is a loop")
+            << QStringList{u"302>/b>sid=1"_qs, u"302>/a"_qs, u"302>/b"_qs}
+            << u"unreachable 302 redirect loop at http://a.org/b"_qs;
+        QTest::newRow("a cookie for another host is not sent there")
+            << QStringList{u"302>http://b.org/"_qs, u"302>http://a.org/a>sid=1"_qs}
+            << u"unreachable 302 redirect loop at http://a.org/a"_qs;
+        QTest::newRow("a link-local address is not followed")
+            << QStringList{u"302>http://169.254.169.254/latest/meta-data/"_qs}
+            << u"unreachable 302 redirected to http://169.254.169.254/latest/meta-data/, a "
+               "link-local address, which is not followed"_qs;
+        QTest::newRow("nor an IPv6 link-local one")
+            << QStringList{u"301>http://[fe80::1]/"_qs}
+            << u"unreachable 301 redirected to http://[fe80::1]/, a link-local address, which is "
+               "not followed"_qs;
+        QTest::newRow("nor one written as a number")
+            << QStringList{u"301>http://2852039166/"_qs}
+            << u"unreachable 301 redirected to http://169.254.169.254/, a link-local address, "
+               "which is not followed"_qs;
+        QTest::newRow("a target with a user name is not kept")
+            << QStringList{u"301>http://user:secret@a.org/"_qs, u"200"_qs}
+            << u"redirected 200 permanent http://user:secret@a.org/ keep none: it holds a user "
+               "name or password"_qs;
+        QTest::newRow("nor one that gives up https")
+            << QStringList{u"@https://a.org/a"_qs, u"301>http://a.org/a"_qs, u"200"_qs}
+            << u"redirected 200 permanent http://a.org/a keep none: it goes from https to http"_qs;
+        QTest::newRow("nor loopback from a public address")
+            << QStringList{u"301>http://127.0.0.1:8080/"_qs, u"200"_qs}
+            << u"redirected 200 permanent http://127.0.0.1:8080/ keep none: it leads to a loopback "
+               "address"_qs;
+        QTest::newRow("nor localhost, judged by its name")
+            << QStringList{u"308>http://LocalHost./"_qs, u"200"_qs}
+            << u"redirected 200 permanent http://localhost./ keep none: it leads to a loopback "
+               "address"_qs;
+        QTest::newRow("nor IPv4 loopback inside IPv6")
+            << QStringList{u"301>http://[::ffff:127.0.0.1]/"_qs, u"200"_qs}
+            << u"redirected 200 permanent http://[::ffff:127.0.0.1]/ keep none: it leads to a "
+               "loopback address"_qs;
+        QTest::newRow("nor private from a public address")
+            << QStringList{u"301>http://[fd12::1]/"_qs, u"200"_qs}
+            << u"redirected 200 permanent http://[fd12::1]/ keep none: it leads to a private "
+               "address"_qs;
+        QTest::newRow("private from private is kept")
+            << QStringList{u"@http://192.168.1.10/a"_qs, u"301>http://10.0.0.7/"_qs, u"200"_qs}
+            << u"redirected 200 permanent http://10.0.0.7/ keep http://10.0.0.7/"_qs;
         QTest::newRow("redirect to another scheme")
             << QStringList{u"302>ftp://a.org/"_qs}
             << u"unreachable 302 redirected to 'ftp://a.org/', which is no web address"_qs;
@@ -310,13 +377,16 @@ private slots:
         QFETCH(QString, expected);
         checkrules::Result result;
         result.address = QUrl(u"http://a.org/a"_qs);
+        if (answers.value(0).startsWith(u'@'))
+            result.address = QUrl(answers.takeFirst().mid(1));
         QUrl address = result.address;
         bool head = true;
         for (const QString &answer : answers) {
             const QStringList parts = answer.split(u'>');
             QUrl next;
             const checkrules::Step step = checkrules::take(
-                result, address, {parts.at(0).toInt(), head, parts.value(1)}, &next);
+                result, address,
+                {parts.at(0).toInt(), head, parts.value(1), parts.value(2).toUtf8()}, &next);
             head = step != checkrules::Step::RetryGet;
             if (step == checkrules::Step::Follow)
                 address = next;
@@ -324,8 +394,7 @@ private slots:
         QString got = checkrules::word(result.outcome) + u' ' + QString::number(result.status);
         if (result.outcome == checkrules::Outcome::Redirected)
             got += (result.permanent() ? u" permanent "_qs : u" temporary "_qs) +
-                   result.finalAddress.toString() + u" keep "_qs +
-                   result.permanentTarget().toString();
+                   result.finalAddress.toString() + u" keep "_qs + kept(result);
         else if (!result.reason.isEmpty())
             got += u' ' + result.reason;
         QCOMPARE(got, expected);
